@@ -1,5 +1,6 @@
 #include "search/studentsearch.h"
 
+#include "archive/codepage.h"
 #include "archive/recordfile.h"
 #include "archive/studentfiles.h"
 #include "searchfixture.h"
@@ -41,6 +42,7 @@ private slots:
     void filledFilters_data();
     void filledFilters();
     void rawFieldBytesAreDecodedBeforeMatching();
+    void byteMatchAgreesWithTheTextRuleAtEveryPlace();
 
     void scanListsRecordsWhereEveryFilledFilterOccurs();
     void scanWithoutFiltersListsAllInBlocks();
@@ -137,6 +139,37 @@ void TestStudentSearch::rawFieldBytesAreDecodedBeforeMatching()
     QVERIFY(!ByteNeedle("zz").occursInField(bytes.constData(), R::Studente));
     QVERIFY(ByteNeedle("f").occursInField(bytes.constData(), R::Sesso));
     QVERIFY(!ByteNeedle("fx").occursInField(bytes.constData(), R::Sesso));
+}
+
+void TestStudentSearch::byteMatchAgreesWithTheTextRuleAtEveryPlace()
+{
+    // The byte match looks at many places at once: the needle, or only its
+    // start, at every place of texts of every length up to three such steps,
+    // among bytes that differ from the needle's only in the bit that tells
+    // capitals from small letters.
+    const QList<QPair<QString, QChar>> cases = {
+        {QStringLiteral("rossi"), QLatin1Char('x')},
+        {QStringLiteral("ROSSI"), QLatin1Char('r')},
+        {QStringLiteral("`a"), QLatin1Char('@')},
+        {QStringLiteral("{"), QLatin1Char('[')},
+        {QStringLiteral("a"), QChar(0xE1)},
+        {QStringLiteral("7/"), QLatin1Char('\x17')},
+    };
+    for (const auto &[needle, filler] : cases) {
+        const ByteNeedle matcher(needle);
+        for (int length = 0; length <= 48; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                for (int kept = 1; kept <= needle.size(); ++kept) {
+                    QString text(length, filler);
+                    text.replace(at, kept, needle.left(kept));
+                    text.truncate(length);
+                    const QByteArray bytes = CodePage::fromUnicode(text);
+                    QVERIFY2(matcher.occursIn(bytes.constData(), bytes.size()) == SearchText::occurs(needle, text),
+                             qPrintable(QStringLiteral("\"%1\" in \"%2\"").arg(needle, text)));
+                }
+            }
+        }
+    }
 }
 
 void TestStudentSearch::scanListsRecordsWhereEveryFilledFilterOccurs()
