@@ -15,6 +15,7 @@
 #include "studentlistmodel.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -401,6 +402,22 @@ void StudentSearchWindow::showEvent(QShowEvent *event)
         selectLine(0);
     m_txtTrova->clear();
     m_filterEdits.first()->setFocus();
+    if (!m_resultPanelPrepared) {
+        m_resultPanelPrepared = true;
+        QTimer::singleShot(0, this, &StudentSearchWindow::prepareResultPanel);
+    }
+}
+
+void StudentSearchWindow::prepareResultPanel()
+{
+    // The first paint of the result panel fills the caches it draws from
+    // (fonts, glyphs, styled frames): 4-5 ms that would come after the first
+    // search. Painted once off screen while the operator types the filters,
+    // into the opaque format the window itself is painted in.
+    if (m_panContainer->isVisible())
+        return;
+    QImage canvas(m_panContainer->size(), QImage::Format_RGB32);
+    m_panContainer->render(&canvas);
 }
 
 void StudentSearchWindow::done(int result)

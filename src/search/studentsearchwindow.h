@@ -75,6 +75,7 @@ private:
     void selectLine(qsizetype line);
     void showProgress(int permille, qint64 elapsedMs);
     void endProgress();
+    void prepareResultPanel();
 
     AppContext m_context;
     StudentPickTarget *m_target = nullptr;
@@ -94,5 +95,6 @@ private:
     QListView *m_lstRecords = nullptr;
     QLabel *m_lblTrovate = nullptr;
     StudentListModel *m_model = nullptr;
+    bool m_resultPanelPrepared = false;
     ListFinder m_finder; // holds the last text looked for
 };
