@@ -7,6 +7,11 @@
 // Usage (under an X server): search_probe <data folder> [Cognome e nome filter]
 //   [--cycles N]: N open-search-close cycles in one session, each on its own
 //   line with its own peak and the resident memory once the window is gone.
+//   [--announce]: the search window's X window on a line of its own
+//   ("window=ID") once it shows, and 200 ms more before the click, so that a
+//   watcher outside can time the window's answers (search_wait); each
+//   result line then also holds the monotonic times of the release and of
+//   the painted list.
 #include "benchstats.h"
 #include "fakeplatform.h"
 #include "app/windowset.h"
@@ -22,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -55,8 +62,21 @@ void mouse(QWidget *widget, QEvent::Type type)
 // One open-search-close of the search window as the student window does it:
 // returns the time from the click on Cerca to the painted list, and fills
 // the search-only time and the lines listed.
-double searchOnce(const AppContext &context, TfrmStudenti *students, const QString &filter, double *searchMs,
-                  double *stallMs, qlonglong *listed, bool *painted)
+qint64 monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Moments
+{
+    qint64 releaseNs = 0;
+    qint64 paintedNs = 0;
+};
+
+double searchOnce(const AppContext &context, TfrmStudenti *students, const QString &filter, bool announce,
+                  double *searchMs, double *stallMs, qlonglong *listed, bool *painted, Moments *moments)
 {
     auto search = std::make_unique<TfrmTrovaStudenti>(context, students, students);
     search->show();
@@ -64,6 +84,13 @@ double searchOnce(const AppContext &context, TfrmStudenti *students, const QStri
     settle.start();
     while (settle.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (announce) {
+        std::printf("window=%llu\n", static_cast<unsigned long long>(search->winId()));
+        std::fflush(stdout);
+        settle.start();
+        while (settle.elapsed() < 200)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 
     search->findChild<QLineEdit *>(QStringLiteral("txtStudente"))->setText(filter);
     auto *cerca = search->findChild<QPushButton *>(QStringLiteral("btnCerca"));
@@ -94,6 +121,7 @@ double searchOnce(const AppContext &context, TfrmStudenti *students, const QStri
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     QElapsedTimer clock;
     clock.start();
+    moments->releaseNs = monotonicNs();
     beat.start();
     heartbeat.start();
     mouse(cerca, QEvent::MouseButtonRelease);
@@ -101,6 +129,7 @@ double searchOnce(const AppContext &context, TfrmStudenti *students, const QStri
     while (!watch.painted && clock.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
+    moments->paintedNs = monotonicNs();
     QElapsedTimer after;
     after.start();
     while (after.elapsed() < 300)
@@ -126,6 +155,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
     int cycles = 1;
+    const bool announce = args.removeAll(QStringLiteral("--announce")) > 0;
     if (const qsizetype at = args.indexOf(QStringLiteral("--cycles")); at >= 0 && at + 1 < args.size()) {
         cycles = std::max(1, args.at(at + 1).toInt());
         args.remove(at, 2);
@@ -157,12 +187,15 @@ int main(int argc, char **argv)
         double searchMs = 0, stallMs = 0;
         qlonglong listed = 0;
         bool painted = false;
-        const double ms = searchOnce(context, students, filter, &searchMs, &stallMs, &listed, &painted);
+        Moments moments;
+        const double ms =
+            searchOnce(context, students, filter, announce, &searchMs, &stallMs, &listed, &painted, &moments);
         allPainted = allPainted && painted;
         std::printf("ms=%.2f search_ms=%.2f listed=%lld hwm_kb=%ld rss_before_kb=%ld rss_after_kb=%ld "
-                    "longest_stall_ms=%.2f\n",
+                    "longest_stall_ms=%.2f release_ns=%lld painted_ns=%lld\n",
                     ms, searchMs, listed, long(Bench::peakMb() * 1024), long(before * 1024),
-                    long(Bench::residentMb() * 1024), stallMs);
+                    long(Bench::residentMb() * 1024), stallMs, static_cast<long long>(moments.releaseNs),
+                    static_cast<long long>(moments.paintedNs));
         std::fflush(stdout);
     }
     for (const FakePlatform::Message &message : platform.messages)
