@@ -8,8 +8,8 @@
 //   [--cycles N]: N open-search-close cycles in one session, each on its own
 //   line with its own peak and the resident memory once the window is gone.
 //   [--announce]: the search window's X window on a line of its own
-//   ("window=ID") once it shows, and 200 ms more before the click, so that a
-//   watcher outside can time the window's answers (search_wait); each
+//   ("window=ID") as it shows, and 500 ms before the click (not 300), so
+//   that a watcher outside can time the window's answers (search_wait); each
 //   result line then also holds the monotonic times of the release and of
 //   the painted list.
 #include "benchstats.h"
@@ -80,17 +80,14 @@ double searchOnce(const AppContext &context, TfrmStudenti *students, const QStri
 {
     auto search = std::make_unique<TfrmTrovaStudenti>(context, students, students);
     search->show();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (announce) {
         std::printf("window=%llu\n", static_cast<unsigned long long>(search->winId()));
         std::fflush(stdout);
-        settle.start();
-        while (settle.elapsed() < 200)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < (announce ? 500 : 300))
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 
     search->findChild<QLineEdit *>(QStringLiteral("txtStudente"))->setText(filter);
     auto *cerca = search->findChild<QPushButton *>(QStringLiteral("btnCerca"));

@@ -8,7 +8,9 @@
 // For each run: the longest round trip of a ping sent from the release of the
 // mouse button on Cerca until 300 ms after the list was painted, and the
 // probe's own figure for the same span (the longest gap between the beats of
-// a 1 ms timer). Medians and extremes over the runs; no window manager may
+// a 1 ms timer); and, for the window's first 500 ms on screen (while the
+// operator would be typing the filters), the longest round trip before the
+// click. Medians and extremes over the runs; no window manager may
 // run (the answers go to the root window, to those watching its structure).
 // Usage: xvfb-run -a -s "-screen 0 1280x1024x24" ./search_wait <data folder>
 //   [filter] [--runs N] [--probe path]
@@ -69,6 +71,7 @@ double valueOf(const std::string &line, const char *key)
 struct Run
 {
     double longestPingMs = -1; // the watcher's, from outside
+    double longestBeforeMs = -1; // the same, from the window's showing until the click
     double longestStallMs = -1; // the probe's own
     double searchMs = -1;
     int pings = 0;
@@ -170,7 +173,10 @@ bool runOnce(Display *display, const std::vector<std::string> &arguments, Run *r
     run->longestStallMs = valueOf(result, "longest_stall_ms");
     const long long until = painted + 300 * kMs;
     run->longestPingMs = 0;
+    run->longestBeforeMs = 0;
     for (const auto &[at, trip] : answered) {
+        if (at < release)
+            run->longestBeforeMs = std::max(run->longestBeforeMs, double(trip) / kMs);
         if (at < release || at > until)
             continue;
         ++run->pings;
@@ -232,7 +238,7 @@ int main(int argc, char **argv)
         arguments.push_back(filter);
     arguments.push_back("--announce");
 
-    Spread outside, inside, search;
+    Spread outside, inside, search, before;
     int pings = 0;
     for (int r = 0; r < runs; ++r) {
         Run run;
@@ -242,6 +248,7 @@ int main(int argc, char **argv)
             return 1;
         }
         outside.values.push_back(run.longestPingMs);
+        before.values.push_back(run.longestBeforeMs);
         inside.values.push_back(run.longestStallMs);
         search.values.push_back(run.searchMs);
         pings += run.pings;
@@ -253,5 +260,7 @@ int main(int argc, char **argv)
     std::printf("  release until the list is painted        %s\n", search.text().c_str());
     std::printf("  longest wait of a ping, from outside     %s\n", outside.text().c_str());
     std::printf("  longest gap of the probe's 1 ms timer    %s\n", inside.text().c_str());
+    std::printf("  longest wait of a ping before the click  %s  (the window shown, 500 ms)\n",
+                before.text().c_str());
     return 0;
 }

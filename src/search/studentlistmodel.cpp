@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QSize>
 
+#include <algorithm>
+
 StudentListModel::StudentListModel(QObject *parent)
     : QAbstractListModel(parent), m_font(lineFont()), m_lineHeight(QFontMetrics(m_font).height() + 2)
 {
@@ -25,6 +27,7 @@ void StudentListModel::setResults(SearchResults results)
 {
     beginResetModel();
     m_results = std::move(results);
+    m_blankLines = 0;
     endResetModel();
 }
 
@@ -32,21 +35,30 @@ void StudentListModel::clear()
 {
     beginResetModel();
     m_results.clear();
+    m_blankLines = 0;
+    endResetModel();
+}
+
+void StudentListModel::showBlankLines(int lines)
+{
+    beginResetModel();
+    m_results.clear();
+    m_blankLines = std::max(0, lines);
     endResetModel();
 }
 
 int StudentListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_results.size());
+    return parent.isValid() ? 0 : std::max(int(m_results.size()), m_blankLines);
 }
 
 QVariant StudentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_results.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_results.line(index.row());
+        return index.row() < m_results.size() ? m_results.line(index.row()) : QString();
     case Qt::FontRole:
         return m_font;
     case Qt::ForegroundRole:

@@ -15,7 +15,12 @@ public:
     explicit StudentListModel(QObject *parent = nullptr);
 
     void setResults(SearchResults results);
+    // Empties the list (results and blank lines).
     void clear();
+    // `lines` blank lines in place of any results, for a view to lay out
+    // ahead: a list view sizes its own tables for the most lines it has
+    // been shown, and keeps them.
+    void showBlankLines(int lines);
     const SearchResults &results() const { return m_results; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -25,6 +30,7 @@ public:
 
 private:
     SearchResults m_results;
+    int m_blankLines = 0;
     QFont m_font;
     int m_lineHeight;
 };

@@ -25,12 +25,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <functional>
 
 namespace {
 
 const QSize kClient(862, 560);
+// Lines the result list lays out at a time: the rest follow between events.
+constexpr int kListBatch = 50000;
+// From the window's showing until the result panel is made ready.
+constexpr int kPrepareAfterMs = 100;
+constexpr int kPrepareStepMs = 20;
 const QSize kPanel(833, 529);
 
 // Drawn once and shared by every search window: two are built at start.
@@ -215,7 +222,7 @@ void StudentSearchWindow::buildResultPanel()
     m_lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstRecords->setUniformItemSizes(true);
     m_lstRecords->setLayoutMode(QListView::Batched);
-    m_lstRecords->setBatchSize(50000);
+    m_lstRecords->setBatchSize(kListBatch);
     // Scrolled by pixels, the scroll bar's range comes from the list's height
     // alone; by whole lines the view walks every line once the layout ends
     // (17-21 ms at 1,000,000 lines, with no key answered meanwhile). The
@@ -408,8 +415,9 @@ void StudentSearchWindow::showEvent(QShowEvent *event)
     m_txtTrova->clear();
     m_filterEdits.first()->setFocus();
     if (!m_resultPanelPrepared) {
+        // Once the window is on screen and has answered its first events.
         m_resultPanelPrepared = true;
-        QTimer::singleShot(0, this, &StudentSearchWindow::prepareResultPanel);
+        QTimer::singleShot(kPrepareAfterMs, this, &StudentSearchWindow::prepareResultPanel);
     }
 }
 
@@ -419,10 +427,31 @@ void StudentSearchWindow::prepareResultPanel()
     // (fonts, glyphs, styled frames): 4-5 ms that would come after the first
     // search. Painted once off screen while the operator types the filters,
     // into the opaque format the window itself is painted in.
-    if (m_panContainer->isVisible())
+    if (m_runner->isRunning() || !m_panContainer->isHidden())
         return;
     QImage canvas(m_panContainer->size(), QImage::Format_RGB32);
     m_panContainer->render(&canvas);
+    // A moment later, so that a key typed meanwhile is answered between.
+    QTimer::singleShot(kPrepareStepMs, this, &StudentSearchWindow::prepareListTables);
+}
+
+void StudentSearchWindow::prepareListTables()
+{
+    // The list view keeps tables of its own, four bytes a line, that it
+    // sizes the first time it is shown that many lines: for a list of every
+    // card of a large archive, making that memory and touching it for the
+    // first time held the window 10-15 ms when the search handed its list
+    // over (1,000,000 lines). As many blank lines as the archive holds are
+    // laid out now instead, a batch at a time while the operator types the
+    // filters; the next search clears them before it starts.
+    if (m_runner->isRunning() || !m_panContainer->isHidden())
+        return;
+    const qint64 cards = StudentArchive::countHint(m_context.folder);
+    if (cards > 0) {
+        m_model->showBlankLines(int(std::min<qint64>(cards, std::numeric_limits<int>::max())));
+        // A hidden view leaves a layout it was asked for until it shows.
+        m_lstRecords->doItemsLayout();
+    }
 }
 
 void StudentSearchWindow::done(int result)

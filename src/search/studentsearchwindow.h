@@ -76,6 +76,7 @@ private:
     void showProgress(int permille, qint64 elapsedMs);
     void endProgress();
     void prepareResultPanel();
+    void prepareListTables();
 
     AppContext m_context;
     StudentPickTarget *m_target = nullptr;

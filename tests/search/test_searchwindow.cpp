@@ -100,6 +100,7 @@ class TestSearchWindow : public QObject
 private slots:
     void cercaListsMatchesAndCountsThem();
     void cercaOnMissingArchiveListsNothing();
+    void windowReadiedWhileOpenListsOnlyWhatWasFound();
     void cercaFailureKeepsFilterPanel();
     void enterKeyAndFrameHighlight();
     void trovaSelectsLines();
@@ -169,6 +170,41 @@ void TestSearchWindow::cercaListsMatchesAndCountsThem()
     QVERIFY(list->model()->index(1, 0).data().toString().startsWith("ROSSINI LUCA  "));
     QCOMPARE(list->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width(), 1600);
     QVERIFY(QFontInfo(list->model()->index(0, 0).data(Qt::FontRole).value<QFont>()).fixedPitch());
+}
+
+void TestSearchWindow::windowReadiedWhileOpenListsOnlyWhatWasFound()
+{
+    // Left open a moment, the window readies its result list for as many
+    // lines as the archive holds; the list then shows only what a search
+    // found, and nothing was made in a folder without an archive.
+    TestFolder empty;
+    const QString missing = StudentFiles::archivePath(empty.context.folder);
+    auto owner = makeStudentWindow();
+    {
+        auto window = openSearch(empty, owner.get());
+        QTest::qWait(400);
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    TestFolder folder;
+    writeArchive(StudentFiles::archivePath(folder.context.folder),
+                 {card({{R::Studente, "Rossi Mario"}}), card({{R::Studente, "Bianchi Anna"}}),
+                  card({{R::Studente, "ROSSINI LUCA"}}), card({{R::Studente, "Verdi Carla"}})});
+    auto window = openSearch(folder, owner.get());
+    QTest::qWait(400);
+    QVERIFY(!findControl<QWidget>(window.get(), "panContainer")->isVisible());
+    QVERIFY(window->results().isEmpty());
+    QTest::keyClicks(findControl<QLineEdit>(window.get(), "txtStudente"), "ross");
+    cerca(window.get());
+    auto *list = findControl<QListView>(window.get(), "lstRecords");
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 2);
+    QVERIFY(list->model()->index(0, 0).data().toString().startsWith("Rossi Mario   "));
+    QVERIFY(list->model()->index(1, 0).data().toString().startsWith("ROSSINI LUCA  "));
+    QCOMPARE(findControl<QLabel>(window.get(), "lblTrovate")->text(),
+             QStringLiteral("Il presente riepilogo contiene 2 schede"));
+    // What the list paints is the two lines and nothing under them.
+    QCOMPARE(list->indexAt(QPoint(5, list->visualRect(list->model()->index(1, 0)).bottom() + 4)), QModelIndex());
 }
 
 void TestSearchWindow::cercaOnMissingArchiveListsNothing()

@@ -1,5 +1,6 @@
 #include "archive/studentarchive.h"
 
+#include "archive/datafolder.h"
 #include "archive/studentfiles.h"
 
 StudentArchive::StudentArchive(const QString &folder)
@@ -95,4 +96,12 @@ StudentRecord StudentArchive::readOne(const QString &folder, qint64 number)
     StudentRecord record = archive.read(number);
     archive.close();
     return record;
+}
+
+qint64 StudentArchive::countHint(const QString &folder)
+{
+    QFile file;
+    if (!DataFolder::open(file, StudentFiles::archivePath(folder), QIODevice::ReadOnly))
+        return 0;
+    return file.size() / StudentRecord::Size;
 }

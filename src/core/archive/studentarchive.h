@@ -57,6 +57,11 @@ public:
 
     // One card read in its own action: open, read, close.
     static StudentRecord readOne(const QString &folder, qint64 number);
+    // About how many cards the archive of `folder` holds, from its size as
+    // this workstation sees it (on a shared folder it may be a moment old),
+    // for sizing things ahead; 0 when it is missing or refused. Takes no
+    // lock, reads no record and creates nothing.
+    static qint64 countHint(const QString &folder);
 
 private:
     RecordFile m_file;
