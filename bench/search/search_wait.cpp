@@ -257,7 +257,8 @@ int main(int argc, char **argv)
     std::printf("Cerca %s in %s, %d runs, %d pings answered in the spans timed\n",
                 filter.empty() ? "with no filter" : ("with \"" + filter + "\"").c_str(), folder.c_str(), runs,
                 pings);
-    std::printf("  release until the list is painted        %s\n", search.text().c_str());
+    std::printf("  release until the list is painted        %s  (slowed by the pings: see search_bench)\n",
+                search.text().c_str());
     std::printf("  longest wait of a ping, from outside     %s\n", outside.text().c_str());
     std::printf("  longest gap of the probe's 1 ms timer    %s\n", inside.text().c_str());
     std::printf("  longest wait of a ping before the click  %s  (the window shown, 500 ms)\n",
