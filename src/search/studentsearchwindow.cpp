@@ -35,6 +35,8 @@ namespace {
 const QSize kClient(862, 560);
 // Lines the result list lays out at a time: the rest follow between events.
 constexpr int kListBatch = 50000;
+// The longest list that scrolls by whole lines.
+constexpr qsizetype kWholeLinesUpTo = 200000;
 // From the window's showing until the result panel is made ready.
 constexpr int kPrepareAfterMs = 100;
 constexpr int kPrepareStepMs = 20;
@@ -223,11 +225,6 @@ void StudentSearchWindow::buildResultPanel()
     m_lstRecords->setUniformItemSizes(true);
     m_lstRecords->setLayoutMode(QListView::Batched);
     m_lstRecords->setBatchSize(kListBatch);
-    // Scrolled by pixels, the scroll bar's range comes from the list's height
-    // alone; by whole lines the view walks every line once the layout ends
-    // (17-21 ms at 1,000,000 lines, with no key answered meanwhile). The
-    // steps stay one line for the arrows and the wheel.
-    m_lstRecords->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setModel(m_model);
@@ -290,14 +287,22 @@ void StudentSearchWindow::btnCercaClick()
         if (isVisible())
             m_btnCerca->setFocus();
         break;
-    case SearchRunner::Outcome::Found:
-        m_model->setResults(m_runner->takeResults());
+    case SearchRunner::Outcome::Found: {
+        SearchResults found = m_runner->takeResults();
+        // The list scrolls by whole lines; but then the view walks every line
+        // once its layout ends (17-21 ms at 1,000,000 lines, with no key
+        // answered meanwhile), so a list longer than kWholeLinesUpTo scrolls
+        // by pixels, a line still being the step of the arrows and the wheel.
+        m_lstRecords->setVerticalScrollMode(found.size() > kWholeLinesUpTo ? QAbstractItemView::ScrollPerPixel
+                                                                          : QAbstractItemView::ScrollPerItem);
+        m_model->setResults(std::move(found));
         m_lblTrovate->setText(countLine(m_model->results().size()));
         m_panContainer->show();
         m_panAvvio->hide();
         m_txtTrova->clear();
         m_txtTrova->setFocus();
         break;
+    }
     }
     emit searchFinished();
 }
@@ -448,6 +453,7 @@ void StudentSearchWindow::prepareListTables()
         return;
     const qint64 cards = StudentArchive::countHint(m_context.folder);
     if (cards > 0) {
+        m_lstRecords->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         m_model->showBlankLines(int(std::min<qint64>(cards, std::numeric_limits<int>::max())));
         // A hidden view leaves a layout it was asked for until it shows.
         m_lstRecords->doItemsLayout();
