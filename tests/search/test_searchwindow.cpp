@@ -101,6 +101,7 @@ private slots:
     void cercaListsMatchesAndCountsThem();
     void cercaOnMissingArchiveListsNothing();
     void windowReadiedWhileOpenListsOnlyWhatWasFound();
+    void pageDownKeepsTheTopLineWhole();
     void cercaFailureKeepsFilterPanel();
     void enterKeyAndFrameHighlight();
     void trovaSelectsLines();
@@ -205,6 +206,31 @@ void TestSearchWindow::windowReadiedWhileOpenListsOnlyWhatWasFound()
              QStringLiteral("Il presente riepilogo contiene 2 schede"));
     // What the list paints is the two lines and nothing under them.
     QCOMPARE(list->indexAt(QPoint(5, list->visualRect(list->model()->index(1, 0)).bottom() + 4)), QModelIndex());
+}
+
+void TestSearchWindow::pageDownKeepsTheTopLineWhole()
+{
+    // A list of a few screens, found after the window readied its list while
+    // opening: paging down shows whole lines from the top, never a cut one.
+    TestFolder folder;
+    QList<StudentRecord> cards;
+    for (int i = 0; i < 90; ++i)
+        cards.append(card({{R::Studente, QStringLiteral("Studente %1").arg(i, 3, 10, QLatin1Char('0'))}}));
+    writeArchive(StudentFiles::archivePath(folder.context.folder), cards);
+    auto owner = makeStudentWindow();
+    auto window = openSearch(folder, owner.get());
+    QTest::qWait(400);
+    cerca(window.get());
+    auto *list = findControl<QListView>(window.get(), "lstRecords");
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 90);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    for (int page = 1; page <= 3; ++page) {
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(list->visualRect(list->indexAt(QPoint(5, 0))).top(), 0);
+    }
+    QVERIFY(list->indexAt(QPoint(5, 0)).row() > 0);
 }
 
 void TestSearchWindow::cercaOnMissingArchiveListsNothing()
