@@ -35,8 +35,16 @@ namespace {
 const QSize kClient(862, 560);
 // Lines the result list lays out at a time: the rest follow between events.
 constexpr int kListBatch = 50000;
-// The longest list that scrolls by whole lines.
-constexpr qsizetype kWholeLinesUpTo = 200000;
+// The list scrolls by whole lines; but then the view walks every line once
+// its layout ends (17-21 ms at 1,000,000 lines, with no key answered
+// meanwhile), so a list longer than this scrolls by pixels, a line still
+// being the step of the arrows and the wheel.
+constexpr qint64 kWholeLinesUpTo = 200000;
+
+QAbstractItemView::ScrollMode scrollModeFor(qint64 lines)
+{
+    return lines > kWholeLinesUpTo ? QAbstractItemView::ScrollPerPixel : QAbstractItemView::ScrollPerItem;
+}
 // From the window's showing until the result panel is made ready.
 constexpr int kPrepareAfterMs = 100;
 constexpr int kPrepareStepMs = 20;
@@ -289,12 +297,7 @@ void StudentSearchWindow::btnCercaClick()
         break;
     case SearchRunner::Outcome::Found: {
         SearchResults found = m_runner->takeResults();
-        // The list scrolls by whole lines; but then the view walks every line
-        // once its layout ends (17-21 ms at 1,000,000 lines, with no key
-        // answered meanwhile), so a list longer than kWholeLinesUpTo scrolls
-        // by pixels, a line still being the step of the arrows and the wheel.
-        m_lstRecords->setVerticalScrollMode(found.size() > kWholeLinesUpTo ? QAbstractItemView::ScrollPerPixel
-                                                                          : QAbstractItemView::ScrollPerItem);
+        m_lstRecords->setVerticalScrollMode(scrollModeFor(found.size()));
         m_model->setResults(std::move(found));
         m_lblTrovate->setText(countLine(m_model->results().size()));
         m_panContainer->show();
@@ -453,7 +456,7 @@ void StudentSearchWindow::prepareListTables()
         return;
     const qint64 cards = StudentArchive::countHint(m_context.folder);
     if (cards > 0) {
-        m_lstRecords->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_lstRecords->setVerticalScrollMode(scrollModeFor(cards));
         m_model->showBlankLines(int(std::min<qint64>(cards, std::numeric_limits<int>::max())));
         // A hidden view leaves a layout it was asked for until it shows.
         m_lstRecords->doItemsLayout();
