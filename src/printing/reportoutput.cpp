@@ -220,6 +220,8 @@ PrintResult printCardBatch(const CardBatch &batch, Platform &platform, QWidget *
     QString leftOver;
     const auto removeLeftOver = [&] {
         progress.reset();
+        // The printer's own output file, chosen by the operator in the
+        // print dialog, not one of the program's data files.
         if (!leftOver.isEmpty())
             QFile::remove(leftOver);
     };
