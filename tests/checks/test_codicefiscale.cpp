@@ -224,7 +224,9 @@ void TestCodiceFiscale::closeButtonAndModalRun()
     findControl<QLineEdit>(dlg, QStringLiteral("txtCodFisc"))->setText(QStringLiteral("RSSMRA85T10A562S"));
     bool sawFocus = false;
     whenModalShown<TfrmCodFisc>([&sawFocus](TfrmCodFisc *shown) {
-        sawFocus = QApplication::focusWidget() == shown->findChild<QLineEdit *>(QStringLiteral("txtCodFisc"));
+        // The window manager activates the dialog a moment after it shows.
+        const auto *edit = shown->findChild<QLineEdit *>(QStringLiteral("txtCodFisc"));
+        sawFocus = QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, 2000);
         QTest::mouseClick(shown->findChild<QPushButton *>(QStringLiteral("btnChiudi")), Qt::LeftButton);
     });
     dlg->exec();
